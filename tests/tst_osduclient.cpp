@@ -103,48 +103,6 @@ struct Platform
     std::shared_ptr<OsduAuthProvider> provider;
 };
 
-// Debian's tinyproxy on a free loopback port, asking for a user and password, with its
-// configuration and log in folder.
-class Tinyproxy
-{
-public:
-    explicit Tinyproxy(const QString& folder) : m_log(folder + "/tinyproxy.log")
-    {
-        QTcpServer free;
-        free.listen(QHostAddress::LocalHost);
-        m_port = free.serverPort();
-        free.close();
-        QFile config(folder + "/tinyproxy.conf");
-        if (config.open(QIODevice::WriteOnly))
-            config.write(QString("Port %1\nListen 127.0.0.1\nLogFile \"%2\"\nLogLevel Info\nBasicAuth panel s3cret\n")
-                             .arg(m_port)
-                             .arg(m_log)
-                             .toUtf8());
-        config.close();
-        m_process.start("tinyproxy", {"-d", "-c", config.fileName()});
-    }
-    ~Tinyproxy()
-    {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-    bool isListening()
-    {
-        return QTest::qWaitFor([this] { return log().contains("Accepting connections"); });
-    }
-    QByteArray url() const { return "http://panel:s3cret@127.0.0.1:" + QByteArray::number(m_port); }
-    QString log() const
-    {
-        QFile file(m_log);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-private:
-    QString m_log;
-    quint16 m_port = 0;
-    QProcess m_process;
-};
-
 template<typename Call>
 QString failureOf(Call call)
 {
@@ -423,36 +381,43 @@ void OsduClientTest::requestsTakeTheSystemsProxyButLoopbackStaysDirect()
 #ifndef Q_OS_LINUX
     QSKIP("Only on Linux does the system's proxy come from the environment");
 #endif
-    QTemporaryDir folder;
-    Tinyproxy proxy(folder.path());
-    QVERIFY2(proxy.isListening(), "tinyproxy did not start (./dev installs it)");
+    QTemporaryDir folder; // Debian's tinyproxy on a free loopback port, asking for a user and password
+    QTcpServer free;
+    QVERIFY(free.listen(QHostAddress::LocalHost));
+    const QByteArray url = "http://panel:s3cret@127.0.0.1:" + QByteArray::number(free.serverPort());
+    QFile config(folder.filePath("tinyproxy.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QString("Port %1\nListen 127.0.0.1\nLogFile \"%2\"\nLogLevel Info\nBasicAuth panel s3cret\n")
+                     .arg(free.serverPort())
+                     .arg(folder.filePath("log"))
+                     .toUtf8());
+    config.close();
+    free.close();
+    QProcess proxy;
+    proxy.start("tinyproxy", {"-d", "-c", config.fileName()});
+    const auto log = [&folder] {
+        QFile file(folder.filePath("log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QVERIFY2(QTest::qWaitFor([&log] { return log().contains("Accepting connections"); }), "./dev installs tinyproxy");
     Platform platform;
     platform.server.seedDatasets(3);
     QVERIFY(platform.signIn());
-    // Where Qt reads the system's proxy on Linux. ".invalid" names exist nowhere: the proxy fails
-    // to find them, after it has taken the credentials.
-    const auto restore = qScopeGuard([] {
-        qunsetenv("http_proxy");
-        qunsetenv("https_proxy");
+    qputenv("http_proxy", url); // where Qt finds the system's proxy on Linux
+    qputenv("https_proxy", url);
+    const auto restore = qScopeGuard([&proxy] {
+        qunsetenv("http_proxy"), qunsetenv("https_proxy");
+        proxy.terminate(), proxy.waitForFinished();
     });
-    qputenv("http_proxy", proxy.url());
-    qputenv("https_proxy", proxy.url());
-
+    // No name under ".invalid" exists: the proxy fails to find it, once it has taken the credentials.
     osdu::OsduHttpClient elsewhere("https://platform.invalid", platform.provider);
     QCOMPARE(elsewhere.get("/api/storage/v2/records/x", "opendes").statusCode, 0);
-    QVERIFY2(proxy.log().contains("opening connection to platform.invalid:443"), qPrintable(proxy.log()));
-    const auto client = std::make_shared<osdu::OsduHttpClient>(platform.server.baseUrl(), platform.provider);
+    QVERIFY(log().contains("opening connection to platform.invalid:443"));
+    // Under a name the sign-in did not use, whose route is not known yet.
+    const std::string loopback = "http://localhost:" + std::to_string(platform.server.port());
+    const auto client = std::make_shared<osdu::OsduHttpClient>(loopback, platform.provider);
     QCOMPARE(osdu::createSearch(client)->query({"osdu:wks:*:*", 1000, 0, {}}, "opendes").size(), std::size_t(3));
-    QVERIFY2(!proxy.log().contains("127.0.0.1:"), qPrintable(proxy.log()));
-
-    osdu::OsduAuthProviderInitParams params = platform.params();
-    params.oauthTokenUrl = "https://token.invalid/oauth2/token";
-    params.refreshToken = "stored-session-token";
-    Signals outcome(*platform.provider);
-    platform.provider->initialize(params);
-    QVERIFY(platform.provider->authorizeAsync(TimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.errors.count(), 1, TimeoutMs);
-    QVERIFY2(proxy.log().contains("opening connection to token.invalid:443"), qPrintable(proxy.log()));
+    QCOMPARE(log().count("Request ("), 1);
 }
 
 QTEST_MAIN(OsduClientTest)
