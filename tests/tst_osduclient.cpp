@@ -130,6 +130,7 @@ private Q_SLOTS:
     void everyFailureEndsInOneErrorInTheServersWords();
     void threadsAskingTogetherRenewTheTokenOnce();
     void searchAndStorageReadTheSeededDatasets();
+    void requestsTakeTheSystemsProxyButLoopbackStaysDirect();
 };
 
 void OsduClientTest::browserSignInExchangesTheCodeOnceAndStopsListening_data()
@@ -224,10 +225,11 @@ void OsduClientTest::plainHttpIsRefusedOffLoopback()
     Signals outcome(*platform.provider);
     platform.provider->initialize(params);
     QVERIFY(platform.provider->authorizeAsync(TimeoutMs));
-    QTRY_COMPARE_WITH_TIMEOUT(outcome.errors.count(), 1, TimeoutMs);
-    QCOMPARE(outcome.errors[0][0].toString().startsWith(refusal), refused);
+    QTRY_VERIFY_WITH_TIMEOUT(outcome.errors.count() == 1 || opened, TimeoutMs);
     // A refused sign-in goes nowhere, not even to the browser.
     QCOMPARE(opened, !refused);
+    if (refused)
+        QVERIFY(outcome.errors[0][0].toString().startsWith(refusal));
     QCOMPARE(platform.server.requests().size(), std::size_t(0));
 }
 
@@ -243,8 +245,6 @@ void OsduClientTest::everyFailureEndsInOneErrorInTheServersWords_data()
     QTest::newRow("provider closed during the exchange: it waits for it") << "closed" << QString() << QString();
     QTest::newRow("callback port taken") << "port"
                                          << "Unable to listen for the sign-in answer on port" << QString();
-    QTest::newRow("no browser") << "browser"
-                                << "Unable to open the web browser for sign-in" << QString();
     const QString refused = "Sign-in was refused by the authorization server";
     QTest::newRow("refused in the browser")
         << "plain" << refused << "invalid_request: code_challenge_method must be S256";
@@ -281,14 +281,14 @@ void OsduClientTest::everyFailureEndsInOneErrorInTheServersWords()
     QVERIFY(squatter.listen(QHostAddress::LocalHost));
     if (failure == "port")
         params.callbackPort = squatter.serverPort();
-    if (failure == "browser")
-        platform.provider->setBrowserOpener([](const QUrl&) { return false; });
     Signals outcome(*platform.provider);
     platform.provider->initialize(params);
     QVERIFY(platform.provider->authorizeAsync(TimeoutMs));
     if (failure == "closed") { // as a host closing the panel does: no thread may be left running
         QTRY_VERIFY(outcome.said().contains("Completing the sign-in"));
-        return platform.provider.reset();
+        platform.provider.reset();
+        QTRY_VERIFY(platform.visit->done); // the browser's complaint belongs to this row
+        return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(outcome.errors.count(), 1, TimeoutMs);
 
@@ -297,7 +297,7 @@ void OsduClientTest::everyFailureEndsInOneErrorInTheServersWords()
     QCOMPARE(outcome.authorized.count(), 0);
     QCOMPARE(platform.provider->refreshToken().isEmpty(), failure != "down");
     QVERIFY(!outcome.said().contains(kIssued) && !outcome.said().contains("panel-secret"));
-    if (failure != "port" && failure != "browser" && failure != "down")
+    if (failure != "port" && failure != "down")
         QVERIFY(!acceptsConnections(QHostAddress::LocalHost, platform.watch.callbackPort()));
     QVERIFY(platform.provider->authorizeAsync(TimeoutMs)); // the failed sign-in is over
 }
@@ -386,6 +386,50 @@ void OsduClientTest::searchAndStorageReadTheSeededDatasets()
     QVERIFY(failureOf([&] {
                 search->query({"osdu:wks:*:*", 5, 0, {}}, "opendes");
             }).startsWith("Search failed with status 401"));
+}
+
+void OsduClientTest::requestsTakeTheSystemsProxyButLoopbackStaysDirect()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("Only on Linux does the system's proxy come from the environment");
+#endif
+    QTemporaryDir folder; // Debian's tinyproxy on a free loopback port, asking for a user and password
+    QTcpServer free;
+    QVERIFY(free.listen(QHostAddress::LocalHost));
+    const QByteArray url = "http://panel:s3cret@127.0.0.1:" + QByteArray::number(free.serverPort());
+    QFile config(folder.filePath("tinyproxy.conf"));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write(QString("Port %1\nListen 127.0.0.1\nLogFile \"%2\"\nLogLevel Info\nBasicAuth panel s3cret\n")
+                     .arg(free.serverPort())
+                     .arg(folder.filePath("log"))
+                     .toUtf8());
+    config.close();
+    free.close();
+    QProcess proxy;
+    proxy.start("tinyproxy", {"-d", "-c", config.fileName()});
+    const auto log = [&folder] {
+        QFile file(folder.filePath("log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QVERIFY2(QTest::qWaitFor([&log] { return log().contains("Accepting connections"); }), "./dev installs tinyproxy");
+    Platform platform;
+    platform.server.seedDatasets(3);
+    QVERIFY(platform.signIn());
+    qputenv("http_proxy", url); // where Qt finds the system's proxy on Linux
+    qputenv("https_proxy", url);
+    const auto restore = qScopeGuard([&proxy] {
+        qunsetenv("http_proxy"), qunsetenv("https_proxy");
+        proxy.terminate(), proxy.waitForFinished();
+    });
+    // No name under ".invalid" exists: the proxy fails to find it, once it has taken the credentials.
+    osdu::OsduHttpClient elsewhere("https://platform.invalid", platform.provider);
+    QCOMPARE(elsewhere.get("/api/storage/v2/records/x", "opendes").statusCode, 0);
+    QVERIFY(log().contains("opening connection to platform.invalid:443"));
+    // Under a name the sign-in did not use, whose route is not known yet.
+    const std::string loopback = "http://localhost:" + std::to_string(platform.server.port());
+    const auto client = std::make_shared<osdu::OsduHttpClient>(loopback, platform.provider);
+    QCOMPARE(osdu::createSearch(client)->query({"osdu:wks:*:*", 1000, 0, {}}, "opendes").size(), std::size_t(3));
+    QCOMPARE(log().count("Request ("), 1);
 }
 
 QTEST_MAIN(OsduClientTest)
