@@ -5,6 +5,7 @@
 #include "SignInWatch.h"
 #include "TestBrowser.h"
 
+#include <Http2Front.h>
 #include <OsduEmulator.h>
 
 #include <osdu/AWSOsduAuthProvider.h>
@@ -16,6 +17,7 @@
 #include <osdu/Storage.h>
 #include <osdu/StorageRecordFactory.h>
 
+#include <QHostInfo>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -396,17 +398,19 @@ void OsduClientTest::requestsTakeTheSystemsProxyButLoopbackStaysDirect()
     QSKIP("Only on Linux does the system's proxy come from the environment");
 #endif
     QTemporaryDir folder; // Debian's tinyproxy on a free loopback port, asking for a user and password
-    QTcpServer free;
-    QVERIFY(free.listen(QHostAddress::LocalHost));
-    const QByteArray url = "http://panel:s3cret@127.0.0.1:" + QByteArray::number(free.serverPort());
+    // Where the first run in this process put it: the route to a host is known for a minute.
+    static const quint16 port = [] {
+        QTcpServer free;
+        return free.listen(QHostAddress::LocalHost) ? free.serverPort() : quint16(0);
+    }();
+    const QByteArray url = "http://panel:s3cret@127.0.0.1:" + QByteArray::number(port);
     QFile config(folder.filePath("tinyproxy.conf"));
     QVERIFY(config.open(QIODevice::WriteOnly));
     config.write(QString("Port %1\nListen 127.0.0.1\nLogFile \"%2\"\nLogLevel Info\nBasicAuth panel s3cret\n")
-                     .arg(free.serverPort())
+                     .arg(port)
                      .arg(folder.filePath("log"))
                      .toUtf8());
     config.close();
-    free.close();
     QProcess proxy;
     proxy.start("tinyproxy", {"-d", "-c", config.fileName()});
     const auto log = [&folder] {
@@ -417,22 +421,23 @@ void OsduClientTest::requestsTakeTheSystemsProxyButLoopbackStaysDirect()
     Platform platform;
     platform.server.seedDatasets(3);
     QVERIFY(platform.signIn());
+    // The machine's own name is not loopback's to the route, yet the proxy finds the front under it.
+    emulator::Http2Front front(platform.server.port(), QHostInfo::localHostName().toStdString());
+    QVERIFY2(front.start(), front.failure().c_str());
     qputenv("http_proxy", url); // where Qt finds the system's proxy on Linux
     qputenv("https_proxy", url);
+    qputenv("CURL_CA_BUNDLE", QByteArray::fromStdString(front.certificateFile()));
     const auto restore = qScopeGuard([&proxy] {
-        qunsetenv("http_proxy"), qunsetenv("https_proxy");
+        qunsetenv("http_proxy"), qunsetenv("https_proxy"), qunsetenv("CURL_CA_BUNDLE");
         proxy.terminate(), proxy.waitForFinished();
     });
-    // No name under ".invalid" exists: the proxy fails to find it, once it has taken the credentials.
-    osdu::OsduHttpClient elsewhere("https://platform.invalid", platform.provider);
-    QCOMPARE(elsewhere.get("/api/storage/v2/records/x", "opendes").statusCode, 0);
-    QVERIFY(log().contains("opening connection to platform.invalid:443"));
-    const int proxied = log().count("Request ("); // the proxy's failure is retried as a bad gateway
-    // Under a name the sign-in did not use, whose route is not known yet.
-    const std::string loopback = "http://localhost:" + std::to_string(platform.server.port());
-    const auto client = std::make_shared<osdu::OsduHttpClient>(loopback, platform.provider);
-    QCOMPARE(osdu::createSearch(client)->query({"osdu:wks:*:*", 1000, 0, {}}, "opendes").size(), std::size_t(3));
-    QCOMPARE(log().count("Request ("), proxied);
+    const QString tunnel = "): CONNECT " + QUrl(QString::fromStdString(front.baseUrl())).authority() + ' ';
+    // One tunnel for the search; loopback, under a name whose route is not known yet, goes direct.
+    for (const std::string& base : {front.baseUrl(), "http://localhost:" + std::to_string(platform.server.port())}) {
+        const auto client = std::make_shared<osdu::OsduHttpClient>(base, platform.provider);
+        QCOMPARE(osdu::createSearch(client)->query({"osdu:wks:*:*", 1000, 0, {}}, "opendes").size(), std::size_t(3));
+        QVERIFY2(log().count(tunnel) == 1 && log().count("Request (") == 1, qPrintable(log()));
+    }
 }
 
 void OsduClientTest::busyAnswersHalveTheRequestsInFlightOncePerRound()
